@@ -1,3 +1,4 @@
+#include "../camerasink.h"
 #include "jpegcodec.h"
 #include "nettesthelpers.h"
 #include "networkcamera.h"
@@ -11,65 +12,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-// What the frame and stream-lost callbacks saw, read from the test's thread.
-struct Sink
-{
-    std::mutex mutex;
-    int frames = 0;
-    int placeholders = 0;
-    int lastWidth = 0;
-    int lastHeight = 0;
-    bool sizeMatchesData = true;
-    uint8_t pixel[4] = {}; // B, G, R, A at `probeX`, row 3
-    int probeX = 0;
-    int lostError = -1;
-
-    void attach(tesk::Camera& camera)
-    {
-        camera.setFrameCallBack(
-            [](const tesk::Frame*, const tesk::Frame* rgb, long long, void* user) {
-                auto* sink = static_cast<Sink*>(user);
-                std::lock_guard<std::mutex> lock(sink->mutex);
-                if (rgb->format() == tesk::Frame::NoPicture) {
-                    ++sink->placeholders;
-                    return;
-                }
-                ++sink->frames;
-                sink->lastWidth = rgb->width();
-                sink->lastHeight = rgb->height();
-                if (rgb->format() != tesk::Frame::RGB32 ||
-                    rgb->dataSize() != std::size_t(rgb->width()) * rgb->height() * 4) {
-                    sink->sizeMatchesData = false;
-                    return;
-                }
-                std::memcpy(sink->pixel, rgb->data() + (3 * rgb->width() + sink->probeX) * 4, 4);
-            },
-            this);
-        camera.setStreamLostCallBack(
-            [](int error, void* user) {
-                auto* sink = static_cast<Sink*>(user);
-                std::lock_guard<std::mutex> lock(sink->mutex);
-                sink->lostError = error;
-            },
-            this);
-    }
-    int frameCount()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return frames;
-    }
-    int lost()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return lostError;
-    }
-};
 
 std::unique_ptr<tesk::NetworkCamera> streamCamera(const QString& url)
 {
@@ -77,9 +22,12 @@ std::unique_ptr<tesk::NetworkCamera> streamCamera(const QString& url)
     return std::unique_ptr<tesk::NetworkCamera>(dynamic_cast<tesk::NetworkCamera*>(camera));
 }
 
-bool isYellow(const uint8_t* bgra)
+// The middle of the test pattern's second bar, in the fourth row, `fromRight` counting from the right edge.
+bool isYellowBar(const QImage& image, bool fromRight = false)
 {
-    return bgra[0] < 60 && bgra[1] > 150 && bgra[2] > 150;
+    const int x = image.width() / 7 + image.width() / 14;
+    const QRgb pixel = image.pixel(fromRight ? image.width() - 1 - x : x, 3);
+    return qBlue(pixel) < 60 && qGreen(pixel) > 150 && qRed(pixel) > 150 && qAlpha(pixel) == 0xff;
 }
 
 } // namespace
@@ -100,8 +48,9 @@ private slots:
 
 void TestNetworkCamera::addresses()
 {
-    QVERIFY(tesk::isIpv4Address("127.0.0.1"));
-    QVERIFY(tesk::isIpv4Address("255.255.255.255"));
+    for (const char* good : {"127.0.0.1", "255.255.255.255"}) {
+        QVERIFY2(tesk::isIpv4Address(good), good);
+    }
     for (const char* bad :
          {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "1.2.3.", ".1.2.3", "1..2.3", "a.b.c.d", "1.2.3.4 ", "1234.1.1.1"}) {
         QVERIFY2(!tesk::isIpv4Address(bad), bad);
@@ -110,15 +59,17 @@ void TestNetworkCamera::addresses()
              std::string("rtsp://10.1.2.3:8554/10.1.2.3"));
     QCOMPARE(tesk::urlForLog("rtsp://admin:secret@127.0.0.1/live"), std::string("rtsp://admin:***@127.0.0.1/live"));
     QCOMPARE(tesk::urlForLog("rtsp://127.0.0.1/a@b:c"), std::string("rtsp://127.0.0.1/a@b:c"));
-    QVERIFY(tesk::isLocalFile("/tmp/video.mp4"));
-    QVERIFY(tesk::isLocalFile("C:/video.mp4"));
+    QVERIFY(tesk::isLocalFile("/tmp/video.mp4") && tesk::isLocalFile("C:/video.mp4"));
     QVERIFY(!tesk::isLocalFile("http://127.0.0.1/x.mjpg"));
 
     // Addresses the factory cannot use give no camera; good ones keep their type code.
-    QVERIFY(!tesk::CameraFactory::getNetworkCamera(tesk::SDKBoxCamera, "not an address"));
-    QVERIFY(!tesk::CameraFactory::getNetworkCamera(tesk::SDKNetworkCamera, "10.0.0.300"));
-    QVERIFY(!tesk::CameraFactory::getNetworkCamera(tesk::SDKRtsp, ""));
-    QVERIFY(!tesk::CameraFactory::getNetworkCamera(tesk::SDKType(7), "127.0.0.1"));
+    const std::pair<tesk::SDKType, const char*> unusable[] = {{tesk::SDKBoxCamera, "not an address"},
+                                                              {tesk::SDKNetworkCamera, "10.0.0.300"},
+                                                              {tesk::SDKRtsp, ""},
+                                                              {tesk::SDKType(7), "127.0.0.1"}};
+    for (const auto& [type, address] : unusable) {
+        QVERIFY2(!tesk::CameraFactory::getNetworkCamera(type, address), address);
+    }
     std::unique_ptr<tesk::Camera> camera(tesk::CameraFactory::getNetworkCamera(tesk::SDKNetworkCamera, "127.0.0.1"));
     QVERIFY(camera);
     QCOMPARE(camera->info().type, 3);
@@ -144,8 +95,7 @@ void TestNetworkCamera::rtspStream()
 
     auto camera = streamCamera(server.url());
     QVERIFY(camera);
-    Sink sink;
-    sink.probeX = 320 / 7 + 320 / 14; // middle of the second bar: yellow
+    CameraSink sink;
     sink.attach(*camera);
     // The default bound: connecting, probing and the first picture (the server's encoder
     // starts with the first client) must fit in it even on a busy machine.
@@ -159,34 +109,24 @@ void TestNetworkCamera::rtspStream()
     QCOMPARE(camera->setFrameSize(1920, 1080), int(tesk::ErrorNotSupported));
 
     QCOMPARE(camera->start(), int(tesk::Ok));
-    QTRY_VERIFY_WITH_TIMEOUT(sink.frameCount() >= 10, 5000);
-    {
-        std::lock_guard<std::mutex> lock(sink.mutex);
-        QVERIFY(sink.sizeMatchesData);
-        QCOMPARE(sink.lastWidth, 320);
-        QCOMPARE(sink.lastHeight, 240);
-        QVERIFY2(isYellow(sink.pixel), "channel order is not B, G, R, A");
-        QCOMPARE(sink.pixel[3], uint8_t(0xff));
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(sink.frames.load() >= 10, 5000);
+    QCOMPARE(sink.malformed.load(), 0);
+    QCOMPARE(sink.image().size(), QSize(320, 240));
+    QVERIFY2(isYellowBar(sink.image()), "channel order is not B, G, R, A");
     QVERIFY2(camera->frameRate() > 5.0 && camera->frameRate() < 30.0, qPrintable(QString::number(camera->frameRate())));
 
     if (codec == QLatin1String("h264")) {
         // Mirrored, the yellow bar is as far from the right edge.
         camera->setMirror(true);
-        sink.probeX = 319 - sink.probeX;
-        const int seen = sink.frameCount();
-        QTRY_VERIFY_WITH_TIMEOUT(sink.frameCount() > seen + 3, 3000);
-        {
-            std::lock_guard<std::mutex> lock(sink.mutex);
-            QVERIFY(isYellow(sink.pixel));
-        }
+        QVERIFY(sink.waitFrames(4, 3000));
+        QVERIFY(isYellowBar(sink.image(), true));
         // Paused and resumed, like the window's pause button.
         camera->stop();
-        const int paused = sink.frameCount();
+        const int paused = sink.frames.load();
         QTest::qWait(300);
-        QCOMPARE(sink.frameCount(), paused);
+        QCOMPARE(sink.frames.load(), paused);
         QCOMPARE(camera->start(), int(tesk::Ok));
-        QTRY_VERIFY_WITH_TIMEOUT(sink.frameCount() > paused + 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.frames.load() > paused + 5, 5000);
 
         tesk::Frame grabbed;
         QCOMPARE(camera->grabMaxFrame(&grabbed, 1000, 3000), int(tesk::Ok));
@@ -195,7 +135,7 @@ void TestNetworkCamera::rtspStream()
     }
 
     server.kill();
-    QTRY_COMPARE_WITH_TIMEOUT(sink.lost(), int(tesk::ErrorDeviceLost), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(sink.lostError.load(), int(tesk::ErrorDeviceLost), 6000);
     QVERIFY(!camera->isOpened());
     QCOMPARE(camera->start(), int(tesk::ErrorNotOpened));
     camera->close();
@@ -216,20 +156,17 @@ void TestNetworkCamera::httpMjpegStream()
     }
     HttpServer http({{"/video.mjpg", {200, "multipart/x-mixed-replace;boundary=frame", body}}});
     auto camera = streamCamera(http.url(QStringLiteral("/video.mjpg")));
-    Sink sink;
+    CameraSink sink;
     sink.attach(*camera);
     QCOMPARE(camera->open(1920, 1080), int(tesk::Ok));
     QCOMPARE(camera->frameSize(), tesk::Size(176, 144));
     QCOMPARE(int(camera->frameFormat()), int(tesk::Frame::MJPEG));
     QCOMPARE(camera->start(), int(tesk::Ok));
     // The server sends a finite answer: the pictures, then the connection ends.
-    QTRY_COMPARE_WITH_TIMEOUT(sink.lost(), int(tesk::ErrorDeviceLost), 10000);
-    QVERIFY2(sink.frameCount() >= 30, qPrintable(QString::number(sink.frameCount())));
-    {
-        std::lock_guard<std::mutex> lock(sink.mutex);
-        QVERIFY(sink.sizeMatchesData);
-        QCOMPARE(sink.lastWidth, 176);
-    }
+    QTRY_COMPARE_WITH_TIMEOUT(sink.lostError.load(), int(tesk::ErrorDeviceLost), 10000);
+    QVERIFY2(sink.frames.load() >= 30, qPrintable(QString::number(sink.frames.load())));
+    QCOMPARE(sink.malformed.load(), 0);
+    QCOMPARE(sink.image().width(), 176);
     camera->close();
 }
 
@@ -249,7 +186,7 @@ void TestNetworkCamera::boxCameraWaitsForItsButton()
 
     std::unique_ptr<tesk::Camera> box(tesk::CameraFactory::getNetworkCamera(tesk::SDKBoxCamera, "127.0.0.1"));
     QVERIFY(box);
-    Sink sink;
+    CameraSink sink;
     sink.attach(*box);
     QCOMPARE(box->loadRequestParam(ini.toStdString()), int(tesk::Ok));
     // Connected, but the stream is not there yet: open succeeds and placeholders follow.
@@ -259,13 +196,13 @@ void TestNetworkCamera::boxCameraWaitsForItsButton()
     QCOMPARE(int(box->frameFormat()), int(tesk::Frame::NoPicture));
     QCOMPARE(box->start(), int(tesk::Ok));
     QTRY_VERIFY_WITH_TIMEOUT(sink.placeholders >= 2, 3000);
-    QCOMPARE(sink.frameCount(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(sink.frameCount() >= 3, 8000);
+    QCOMPARE(sink.frames.load(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(sink.frames.load() >= 3, 8000);
     QVERIFY(!camera.isWaitingForPicture());
     QCOMPARE(box->frameSize(), tesk::Size(320, 240));
     QCOMPARE(int(box->frameFormat()), int(tesk::Frame::H264));
     box->close();
-    QCOMPARE(sink.lost(), -1);
+    QCOMPARE(sink.lostError.load(), -1);
 }
 
 void TestNetworkCamera::openErrors()
@@ -276,8 +213,7 @@ void TestNetworkCamera::openErrors()
         {{"/text", {200, "text/plain", std::string(4000, 'x')}}, {"/locked", {401, "text/plain", "who are you"}}});
     QTemporaryDir dir;
     QFile text(dir.filePath(QStringLiteral("notes.txt")));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("these are notes, not a video\n");
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("these are notes, not a video\n") > 0);
     text.close();
 
     const struct
@@ -319,14 +255,13 @@ void TestNetworkCamera::fileIsPlayedAtItsOwnPace()
     const QString path = dir.filePath(QStringLiteral("clip.mp4"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                  QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=20"), QStringLiteral("-t"),
-                  QStringLiteral("1.5"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+                 QStringLiteral("-v error -f lavfi -i testsrc=size=160x120:rate=20 -t 1.5 -pix_fmt yuv420p").split(' ')
+                     << path);
     QVERIFY(ffmpeg.waitForFinished(30000));
     QCOMPARE(ffmpeg.exitCode(), 0);
 
     auto camera = streamCamera(path);
-    Sink sink;
+    CameraSink sink;
     sink.attach(*camera);
     QCOMPARE(camera->open(1920, 1080), int(tesk::Ok));
     QCOMPARE(camera->frameSize(), tesk::Size(160, 120));
@@ -335,9 +270,9 @@ void TestNetworkCamera::fileIsPlayedAtItsOwnPace()
     timer.start();
     QCOMPARE(camera->start(), int(tesk::Ok));
     // The end of a file is its own loss: nothing more will come.
-    QTRY_COMPARE_WITH_TIMEOUT(sink.lost(), int(tesk::ErrorEndOfStream), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sink.lostError.load(), int(tesk::ErrorEndOfStream), 5000);
     QVERIFY2(timer.elapsed() >= 1200, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(sink.frameCount(), 30);
+    QCOMPARE(sink.frames.load(), 30);
     QVERIFY(!camera->isOpened());
 }
 
